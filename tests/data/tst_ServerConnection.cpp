@@ -118,7 +118,9 @@ private slots:
         const auto fromUrl = EOPostgreSQLConnection::parametersForDictionary(
             {{"URL", "postgresql://alice:s%40cret@srv.example:5433/inventaire?sslmode=require"},
              {"username", ""},
-             {"password", ""}});
+             {"password", ""},
+             {"searchPath", "locavia, solma"},
+             {"applicationName", "Locavia"}});
         QCOMPARE(keyword(fromUrl, "host"), QByteArray("srv.example"));
         QCOMPARE(keyword(fromUrl, "port"), QByteArray("5433"));
         QCOMPARE(keyword(fromUrl, "dbname"), QByteArray("inventaire"));
@@ -127,7 +129,9 @@ private slots:
         QCOMPARE(keyword(fromUrl, "sslmode"), QByteArray("require"));
         QCOMPARE(keyword(fromUrl, "connect_timeout"), QByteArray("5"));
         QCOMPARE(keyword(fromUrl, "client_encoding"), QByteArray("UTF8"));
-        QVERIFY(keyword(fromUrl, "options").contains("search_path=locavia"));
+        QVERIFY(keyword(fromUrl, "options").contains("search_path=locavia,solma "));
+        QCOMPARE(fromUrl.schema, QStringLiteral("locavia"));
+        QCOMPARE(keyword(fromUrl, "application_name"), QByteArray("Locavia"));
         QCOMPARE(EOPostgreSQLConnection::describe(fromUrl),
                  QStringLiteral("« srv.example:5433/inventaire »"));
 
@@ -143,6 +147,10 @@ private slots:
         QCOMPARE(keyword(fromDictionary, "connect_timeout"), QByteArray("2"));
         QCOMPARE(keyword(fromDictionary, "client_encoding"), QByteArray("UTF8"));
         QCOMPARE(keyword(fromDictionary, "port"), QByteArray("<absent>"));
+        // Without a search path, the server's own; without a name, none.
+        QVERIFY(!keyword(fromDictionary, "options").contains("search_path"));
+        QCOMPARE(fromDictionary.schema, QString());
+        QCOMPARE(keyword(fromDictionary, "application_name"), QByteArray("<absent>"));
         QCOMPARE(fromDictionary.server, QStringLiteral("srv:5432"));
         // Each keyword once: libpq would otherwise take whichever comes last.
         QSet<QByteArray> seen;
@@ -153,20 +161,39 @@ private slots:
     void writtenParametersRefuseWhatIsNotADatabase_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("no database") << "postgresql://srv:5432/";
-        QTest::newRow("a path, not a database") << "postgresql://srv/a/b";
-        QTest::newRow("another kind") << "mysql://srv/inv";
-        QTest::newRow("not a URL") << "postgresql://srv:port/inv";
+        QTest::addColumn<QString>("searchPath");
+        QTest::addColumn<QString>("named"); // what the message must quote
+        QTest::newRow("no database") << "postgresql://srv:5432/"
+                                     << ""
+                                     << "postgresql://srv:5432/";
+        QTest::newRow("a path, not a database") << "postgresql://srv/a/b"
+                                                << ""
+                                                << "postgresql://srv/a/b";
+        QTest::newRow("another kind") << "mysql://srv/inv"
+                                      << ""
+                                      << "mysql://srv/inv";
+        QTest::newRow("not a URL") << "postgresql://srv:port/inv"
+                                   << ""
+                                   << "postgresql://srv:port/inv";
+        // The search path goes into the connection's options: nothing but schema names gets there.
+        QTest::newRow("an option slipped into the search path") << "postgresql://srv/inv"
+                                                                << "locavia -c statement_timeout=0"
+                                                                << "locavia -c statement_timeout=0";
+        QTest::newRow("a quoted schema") << "postgresql://srv/inv"
+                                         << "\"Locavia\""
+                                         << "\"Locavia\"";
     }
     void writtenParametersRefuseWhatIsNotADatabase()
     {
         QFETCH(QString, url);
+        QFETCH(QString, searchPath);
+        QFETCH(QString, named);
         try {
-            EOPostgreSQLConnection::parametersForDictionary({{"URL", url}});
+            EOPostgreSQLConnection::parametersForDictionary({{"URL", url}, {"searchPath", searchPath}});
             QFAIL("an address without a database must be refused");
         } catch (const EOException &error) {
             QCOMPARE(error.kind(), EOException::Kind::Connection);
-            QVERIFY2(error.message().contains(url), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(named), qPrintable(error.message()));
         }
     }
 
@@ -180,12 +207,14 @@ private slots:
         eo::EOStoredProcedure procedure;
         procedure.name = QStringLiteral("insSalle");
         procedure.externalName = QStringLiteral("insSalle");
-        QCOMPARE(EOPostgreSQLAdaptor::procedureCall(procedure, {"insCLocal", "salEtage"}),
+        QCOMPARE(EOPostgreSQLAdaptor::procedureCall(procedure, {"insCLocal", "salEtage"}, "locavia"),
                  QStringLiteral("SELECT * FROM locavia.inssalle(insclocal => $1, saletage => $2)"));
-        QVERIFY_THROWS_EXCEPTION(
-            EOException, EOPostgreSQLAdaptor::procedureCall(procedure, {"salEtage) ; DROP TABLE x; --"}));
+        QCOMPARE(EOPostgreSQLAdaptor::procedureCall(procedure, {}, QString()),
+                 QStringLiteral("SELECT * FROM inssalle()"));
+        QVERIFY_THROWS_EXCEPTION(EOException, EOPostgreSQLAdaptor::procedureCall(
+                                                  procedure, {"salEtage) ; DROP TABLE x; --"}, "locavia"));
         procedure.externalName = QStringLiteral("ins\"Salle");
-        QVERIFY_THROWS_EXCEPTION(EOException, EOPostgreSQLAdaptor::procedureCall(procedure, {}));
+        QVERIFY_THROWS_EXCEPTION(EOException, EOPostgreSQLAdaptor::procedureCall(procedure, {}, "locavia"));
     }
 
     void serverDownIsSaidAtOnce()
